@@ -150,23 +150,6 @@ void ApplyFrequencies(TbufQLedger& doc, int boxIndex, bool ownCode) {
 
 // ---- grid cells ----
 
-namespace {
-
-std::string WithoutThousands(const std::string& text) {
-    std::string plain;
-    const std::string& separator = platform::text::current().thousandSeparator;
-    for (std::size_t i = 0; i < text.size();) {
-        if (!separator.empty() && text.compare(i, separator.size(), separator) == 0) {
-            i += separator.size();
-            continue;
-        }
-        plain += text[i++];
-    }
-    return plain;
-}
-
-}  // namespace
-
 std::string GridAmountText(const std::string& text, bool rateChange, bool wholeDollar) {
     if (Contains(text, kUnknownText) || text == _(kInterestOnlyText) || text.empty()) return text;
     const std::optional<long double> value = TryDisplayTextToFloat(text, platform::text::current());
@@ -178,17 +161,15 @@ std::string GridAmountText(const std::string& text, bool rateChange, bool wholeD
 }
 
 TRuleVerdict ReadCountCell(const std::string& text, TCountCell& result) {
-    const std::string trimmed = Trimmed(WithoutThousands(text));
-    if (Contains(trimmed, kUnknownText)) {
+    if (Contains(text, kUnknownText)) {
         result = {true, -1};
         return TRuleVerdict::Accept();
     }
-    int count = 0;
-    bool digits = !trimmed.empty() && trimmed.size() <= 5;
-    for (char c : trimmed) digits = digits && c >= '0' && c <= '9';
-    if (digits) count = std::stoi(trimmed);
-    if (!digits || count < 1 || count > 32767) return TRuleVerdict::Refuse(_("Enter a number of occurrences between 1 and 32767."));
-    result = {false, count};
+    // The count as the user's writing groups it; a fraction or a separator where that writing has none is no count.
+    const std::optional<long double> count = TryDisplayTextToFloat(text, platform::text::current());
+    if (!count || *count != std::trunc(*count) || *count < 1 || *count > 32767)
+        return TRuleVerdict::Refuse(_("Enter a number of occurrences between 1 and 32767."));
+    result = {false, static_cast<int>(*count)};
     return TRuleVerdict::Accept();
 }
 

@@ -26,7 +26,7 @@
 #include "calculators/advisers_personal/debt_entry_checks.h"
 #include "calculators/advisers_personal/debts_settings_form.h"
 #include "core/cash_schedule.h"
-#include "core/masks_unit.h"
+#include "core/common_win32.h"
 #include "platform/coded_exception.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -61,13 +61,11 @@ enum DebtColumn { dcDescription, dcBalance, dcMinimum, dcCurrent, dcRate, dcPrio
 
 QString Framed(const QString& text) { return ' ' + text + ' '; }
 
+// The shell's masked edit; no figure of a debt or a plan is negative.
 TcoNumEdit* NumEdit(const char* name, int digits, int decimals, bool money, bool percent)
 {
-    TcoNumEdit* e = DocumentNumEdit(name, digits, decimals, money, percent ? QStringLiteral("%") : QString());
-    if (!Masks().IsUnitedStates()) {
-        const TMasks& m = Masks();
-        CopyNumberFormat(*e, money ? m.CurrencyFormat : percent ? m.PercentFormat : m.CountFormat);
-    }
+    TcoNumEdit* e = MaskedNumEdit(name, digits, decimals, money, percent);
+    e->AcceptNegatives = false;
     return e;
 }
 
@@ -100,16 +98,11 @@ QComboBox* List(const char* name)
     return c;
 }
 
-// A stored amount text without its separators as a number; empty when it holds none.
+// A cell's stored amount, read in the writing the window stored it in (the user's separators, grouped or not);
+// empty when it holds none.
 std::optional<long double> StoredNumber(const QString& stored)
 {
-    QString plain = stored;
-    plain.remove(NumEdThousandSeparator());
-    plain.replace(NumEdDecimalSeparator(), QChar('.'));
-    bool ok = false;
-    const double v = plain.trimmed().toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return v;
+    return ReadDisplayedNumber(stored.toStdString(), platform::text::current());
 }
 
 // An amount with the currency sign in the country's place, as the entry fields beside the grid show it.

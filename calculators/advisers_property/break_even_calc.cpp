@@ -181,6 +181,12 @@ public:
     platform::ui::Verdict validate(int r, int c, QString& text) override
     {
         using platform::ui::Verdict;
+        // A cell accepted as it reads is no edit: no total is worked out again and the document is unchanged.
+        const QString before = window_.Grid(list_).cell(r, c);
+        if (text == before || (c == kAmountColumn && shown(r, c, text) == shown(r, c, before))) {
+            text = before;
+            return Verdict::Accept;
+        }
         if (c == kDescriptionColumn) {
             window_.DescriptionEdited(list_, r - 1, text);
             text = q(window_.Buffer().Costs(list_)[static_cast<std::size_t>(r - 1)].Description);

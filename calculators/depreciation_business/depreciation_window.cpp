@@ -136,6 +136,9 @@ void CountryPercentFormat(TcoNumEdit& edit)
         return;
     TNumberFormatRec percent = Masks().PercentFormat;
     percent.Digits = 3;
+    // The calculation takes the whole percent: decimals shown beside it would be a figure it never uses, and
+    // a field without them takes "65.5" and "65,5" alike as 65, as it does in the United States.
+    percent.Decimals = 0;
     CopyNumberFormat(edit, percent);
 }
 

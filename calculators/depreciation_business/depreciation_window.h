@@ -53,7 +53,7 @@ void ShowDay(QDateEdit* field, TDateTime day);
 // The whole part of an edit's value as a 16-bit percentage.
 int16_t WholePercent(long double value);
 // Outside the United States a business use or an acceleration takes the country's percent format, with room
-// for three whole digits (100 %, and the accelerations above it).
+// for three whole digits (100 %, and the accelerations above it), and stays the whole percent it is taken as.
 void CountryPercentFormat(TcoNumEdit& edit);
 // The texts and choices every depreciation window declares: its documents under the File menu with the
 // asset's description as a new document's name, Preferences, and the start of its kind (stored inputs that

@@ -91,17 +91,26 @@ public:
     platform::ui::CellEditor editor(int, int) override { return {platform::ui::CellEditor::Text, 8}; }
     platform::ui::Verdict validate(int r, int c, QString& text) override
     {
-        double rate = 0;
+        // A cell accepted as it was is no edit: a year without a rate keeps none, and nothing is marked changed.
+        const QString before = w_.grid_->cell(r, c);
+        double rate = 0, was = 0;
+        if (text == before || (ReadRate(text, rate) && ReadRate(before, was) && CellText(rate) == CellText(was))) {
+            text = before;
+            return platform::ui::Verdict::Accept;
+        }
         const int year = w_.grid_->cell(r, c - 1).toInt();
         // Letters, a rate of -100 % or less, or a year outside the table are refused with the range message.
         if (!ReadRate(text, rate) || !w_.buffer_->SetRate(year, rate))
             throw ECodedException(0, CommonText(TCommonText::MsgNotInRange));
-        text = q(platform::text::formatFloat("##0.0", rate));
+        text = CellText(rate);
         w_.InputChanged();
         return platform::ui::Verdict::Accept;
     }
 
 private:
+    // A rate as its cell holds it.
+    static QString CellText(double rate) { return q(platform::text::formatFloat("##0.0", rate)); }
+
     TcalcPurPwr& w_;
 };
 

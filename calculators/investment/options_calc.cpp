@@ -96,8 +96,6 @@ TDocumentDeclaration TCalcOptionsBase::Declare(bool american)
         .startCaption = TStartCaption::Title,
         .helpOnMenuBar = true,
     };
-    // Inputs its own autosave kept that do not price are the user's to Calc: that start says nothing of them.
-    d.autosaveOpensQuietly = true;
     // A document's caption is the title and its name, without the window's number.
     d.documentTitle = d.title;
     d.fileMenu.drop = false;  // a dropped file of another kind is a table of prices

@@ -8,6 +8,7 @@
 #include "cashflow/qledger_rules.h"
 #include "core/date_math.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/format_settings.h"
 #include "tests/support/qledger_documents.h"
 #include "tests/support/raised_code.h"
 
@@ -112,6 +113,29 @@ TEST(QLedgerRulesGrid, AmountDisplayAndCountEntry) {
         if (c.accepted) {
             EXPECT_EQ(cell.Unknown, c.unknown) << c.text;
             EXPECT_EQ(cell.Count, c.count) << c.text;
+        }
+    }
+}
+
+// A count is read as the user's writing groups it: a separator where that writing has none is no count ("1,2"
+// in the United States, "3.2" in Germany once counted 12 and 32 occurrences).
+TEST(QLedgerRulesGrid, ACountIsReadInTheUsersWriting) {
+    struct Case {
+        bool decimalComma;
+        const char* text;
+        int count;  // 0: refused
+    } cases[] = {{false, "1,000", 1000}, {false, "1,2", 0},   {false, "12,00", 0}, {false, "1-2", 0},
+                 {false, "12.5", 0},     {true, "1.000", 1000}, {true, "3.2", 0},  {true, "12,5", 0},
+                 {true, " 12 ", 12},     {true, "32.767", 32767}, {true, "32.768", 0}};
+    for (const Case& c : cases) {
+        FormatSettingsGuard writing(c.decimalComma ? platform::text::decimalComma() : platform::text::unitedStates());
+        rules::TCountCell cell;
+        const TRuleVerdict verdict = rules::ReadCountCell(c.text, cell);
+        EXPECT_EQ(verdict.Accepted(), c.count > 0) << c.text;
+        if (c.count > 0) {
+            EXPECT_EQ(cell.Count, c.count) << c.text;
+        } else {
+            EXPECT_EQ(verdict.Message, "Enter a number of occurrences between 1 and 32767.") << c.text;
         }
     }
 }

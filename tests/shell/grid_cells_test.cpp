@@ -362,6 +362,7 @@ TEST_P(GridCellsInAProfile, ACellOpenedAndAcceptedUnchangedChangesNothing)
                 SCOPED_TRACE(g->objectName().toStdString() + " cell " + std::to_string(r) + "," + std::to_string(c) +
                              " \"" + ShownText(*g, r, c).toStdString() + "\"");
                 acceptAndLeaveRow(g, editor, r);
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
                 messages.clear();
                 const Shown after = ShownCells(w);
                 for (const auto& [grid, rows] : before) {

@@ -40,6 +40,7 @@
 #include "shell/accnt_form.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/country_profile.h"
 #include "tests/support/pdf_text.h"
 #include "platform/widgets/report_view.h"
 
@@ -279,6 +280,51 @@ TEST_F(DebtAdviserWindow, GridStoresPlainTextsAndShowsMoneyAndRates)
     platform::ui::setAskAnswer(QMessageBox::Yes);
     click(w, "btnDelete");
     EXPECT_EQ(w->Buffer().DebtCount(), 2);
+}
+
+// What the grids store in the country's writing they read back as that figure: in Germany, and as Portugal
+// writes (a decimal comma and no thousands separator, where deleting the "," the edits group with once showed
+// a balance of 1234,50 as 123450,00, a payment of 100 as 10000,00 and a rate of 12,5 as 1250,0000%).
+TEST_F(DebtAdviserWindow, TheGridsShowWhatTheyStoredInEveryCountrysWriting)
+{
+    struct Writing {
+        const char* name;
+        bool grouped;
+        QString stored, balance, rate, payment;
+    } const writings[] = {
+        {"United States", true, "1234.50", "$1,234.50", "12.5000%", "$100.00"},
+        {"Germany", true, "1234,50", "1.234,50 \u20ac", "12,5000%", "100,00 \u20ac"},
+        {"Portugal", false, "1234,50", "1234,50 \u20ac", "12,5000%", "100,00 \u20ac"},
+    };
+    for (const Writing& c : writings) {
+        SCOPED_TRACE(c.name);
+        const bool abroad = c.stored.contains(',');
+        CountryProfile country(abroad ? kDecimalCommaLocale : "C");
+        if (!country.available())
+            continue;
+        platform::text::FormatSettings writing = platform::text::current();
+        if (!c.grouped)
+            writing.thousandSeparator.clear();
+        FormatSettingsGuard ungrouped(writing);
+        TadvDebtAdviser* w = open();
+        enter(w, {"Loan", 1234.5, 12.5, 100});
+        StringGrid* g = grid(w, "sgDebts");
+        EXPECT_EQ(g->cell(1, 1), c.stored);
+        EXPECT_EQ(shown(g, 1, 1), c.balance);
+        EXPECT_EQ(shown(g, 1, 3), c.payment);
+        EXPECT_EQ(shown(g, 1, 4), c.rate);
+        go(w, TadvDebtAdviser::pCurrPayBack);
+        StringGrid* payback = grid(w, "sgCurrPayback");
+        int first = 1;
+        while (first < payback->rowCount() && payback->cell(first, 1) != "1")
+            ++first;
+        ASSERT_LT(first, payback->rowCount());
+        EXPECT_EQ(shown(payback, first, 3), c.payment);
+        shot(w, (std::string("debt_payback_") + c.name + ".png").c_str());
+        go(w, TadvDebtAdviser::pDebts);
+        shot(w, (std::string("debt_grid_") + c.name + ".png").c_str());
+        deleteCalculatorWindows();
+    }
 }
 
 TEST_F(DebtAdviserWindow, TotalsAndASortThatSurvivesPagesAndCommits)

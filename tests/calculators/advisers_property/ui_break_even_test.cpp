@@ -27,6 +27,7 @@
 #include "tests/calculators/advisers_property/tab_walk.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/command_output.h"
+#include "tests/support/country_profile.h"
 
 namespace fs = std::filesystem;
 using BeWindow = break_even_calc::TadvBreakEven;
@@ -327,6 +328,56 @@ TEST_F(BreakEvenWindow, TheSampleSavedAndReopenedHoldsTheSameListsAndResults)
     EXPECT_EQ(value(again, "oedUnitBrkEven"), value(w, "oedUnitBrkEven"));
     EXPECT_EQ(label(again, "lFixCostSal"), label(w, "lFixCostSal"));
     EXPECT_EQ(again->windowTitle(), "Break Even Point Calculator  - [again.brk]");
+}
+
+// The sample's price is not above its components. A cell of its grids opened and accepted as it was (F2, Enter)
+// is no edit, in either country: no total is worked out again, nothing is said (each once repeated the
+// refusal) and the document is unchanged. A changed amount still works its total out and says why it cannot.
+TEST_F(BreakEvenWindow, ACellOfTheSampleAcceptedUnchangedSaysNothingAndChangesNothing)
+{
+    const QStringList refused{"'Selling Price' must be greater than total of component costs"};
+    for (const char* locale : {"C", kDecimalCommaLocale}) {
+        SCOPED_TRACE(locale);
+        CountryProfile profile(locale);
+        if (!profile.available())
+            continue;
+        auto* w = openWindow<BeWindow>(1, true);
+        const std::string sample = (folder / "Data" / (std::string("sample") + locale + ".brk")).string();
+        fs::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.brk", sample, fs::copy_options::overwrite_existing);
+        w->OpenDocument(QString::fromStdString(sample));
+        ASSERT_EQ(messages, refused);
+        messages.clear();
+        ASSERT_FALSE(w->Documents().State().Modified());
+        w->ShowPage(BeWindow::pgComponentCosts);
+        platform::ui::StringGrid& g = w->Grid(blComponent);
+        const QString total = label(w, "strTotalUnitCost");
+        QApplication::setActiveWindow(w);
+        for (int c : {1, 2}) {
+            SCOPED_TRACE(c);
+            const QString text = g.cell(1, c);
+            g.setFocus();
+            g.setCurrentCell(1, c);
+            QTest::keyClick(&g, Qt::Key_F2);
+            ASSERT_TRUE(g.editing());
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            g.setCurrentCell(2, c);
+            QApplication::processEvents();
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+            EXPECT_EQ(g.cell(1, c), text);
+        }
+        EXPECT_FALSE(w->Documents().State().Modified());
+        EXPECT_EQ(label(w, "strTotalUnitCost"), total);
+        shot(w, (std::string("break_even_unchanged_") + locale + ".png").c_str());
+        typeAmount(w, blComponent, 1, "5");
+        EXPECT_EQ(messages, refused);
+        EXPECT_EQ(w->Buffer().Costs(blComponent)[1].Amount, 5);
+        EXPECT_TRUE(w->Documents().State().Modified());
+        messages.clear();
+        platform::ui::setAskAnswer(QMessageBox::No);
+        deleteCalculatorWindows();
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+    }
 }
 
 TEST_F(BreakEvenWindow, AFailedSaveSaysSoAndStaysModified)

@@ -373,6 +373,58 @@ TEST_F(BusinessWindow, PurchasingPowerOverThreeYearsAndItsRateGrid)
     next->close();
 }
 
+// A rate cell opened and accepted as it was (F2, Enter) is no edit, in either country: a year without a rate
+// keeps none and says nothing (it once said "Value is not within required range"), a rate keeps its figure,
+// and a saved document stays unchanged. 1,000 over 2000-2002 at 3.4, 1.6 and 2.4 % is 1,075.76.
+TEST_F(BusinessWindow, PurchasingPowerRateCellAcceptedUnchangedIsNoEdit)
+{
+    struct Profile {
+        const char* locale;
+        const char* future;
+    } const profiles[] = {{"C", "$1,075.76"}, {kDecimalCommaLocale, "1.075,76 \u20ac"}};
+    for (const Profile& p : profiles) {
+        SCOPED_TRACE(p.locale);
+        CountryProfile profile(p.locale);
+        if (!profile.available())
+            continue;
+        auto* w = openWindow<TcalcPurPwr>(1, true);
+        auto& grid = w->Grid();
+        QApplication::setActiveWindow(w);
+        const auto acceptAsItIs = [&](int r, int c) {
+            grid.setFocus();
+            grid.setCurrentCell(r, c);
+            QTest::keyClick(&grid, Qt::Key_F2);
+            ASSERT_TRUE(grid.editing());
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            grid.setCurrentCell(r == 1 ? 2 : 1, c);
+            QApplication::processEvents();
+        };
+        type(w, {{"oedPV", 1000}, {"oedFirstYear", 2000}, {"oedLastYear", 2004}});
+        ASSERT_EQ(grid.cell(2, 0), "2003");
+        acceptAsItIs(2, 1);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+        EXPECT_EQ(grid.cell(2, 1), "");
+        EXPECT_FALSE(w->Buffer().RateEntered(2003));
+
+        type(w, {{"oedLastYear", 2002}});
+        click(w, "btnCalc");
+        const std::string path = (folder / "Data" / (std::string("Span") + p.locale + ".pwr")).string();
+        TDocumentCommands::setDialogAnswer([&](bool, const QString&) { return QString::fromStdString(path); });
+        click(w, "btnSave");
+        TDocumentCommands::setDialogAnswer(nullptr);
+        ASSERT_FALSE(w->Documents().State().Modified());
+        const QString rate = grid.cell(1, 1);
+        acceptAsItIs(1, 1);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+        EXPECT_EQ(grid.cell(1, 1), rate);
+        EXPECT_FALSE(w->Documents().State().Modified());
+        EXPECT_EQ(edit(w, "oedEqualValue")->DisplayedText(), QString::fromUtf8(p.future));
+        shot(w, (std::string("purpwr_unchanged_") + p.locale + ".png").c_str());
+        deleteCalculatorWindows();
+    }
+}
+
 // The sample under a decimal-comma profile: its rates show as Germany writes them (1980's 4.25 % as "4,3%"), a
 // rate typed "5,5" is 5.5 %, and Calc over 1980-1981 from 100 gives 100 x 1.055 x 1.035 = 109.19 and
 // 100 x 0.945 x 0.965 = 91.19.

@@ -461,6 +461,66 @@ TEST_F(DepreciationWindowTest, TheEditsTakeTheCountrysFormatsOfTheirSchedules)
     }
 }
 
+// A business use is the whole percent the calculation takes: typed with a decimal in either writing, in either
+// country, it is that whole percent, the decimal refused aloud, never ten times as much nor a fraction the
+// calculation drops. 65 % of 100,000 over 3 years, 200 % declining balance, half year: Table A-1's 33.33 % and
+// 44.45 % give 21,664.50 and 28,892.50.
+TEST_F(DepreciationWindowTest, ABusinessUseTypedWithADecimalIsItsWholePercentInEveryCountry)
+{
+    struct Profile {
+        const char* locale;
+        QString first, second;
+    } const profiles[] = {{"C", "$21,664.50", "$28,892.50"},
+                          {kDecimalCommaLocale, "21.664,50 \u20ac", "28.892,50 \u20ac"}};
+    for (const Profile& p : profiles) {
+        CountryProfile profile(p.locale);
+        if (!profile.available())
+            continue;
+        for (const char* keys : {"65.5", "65,5"}) {
+            SCOPED_TRACE(std::string(p.locale) + " typed " + keys);
+            auto* macrs = openWindow<TcalcMACRS_v2>(1, true);
+            auto* sl = openWindow<TcalcSLDep>(1, true);
+            auto* tabs = macrs->findChild<QTabWidget*>("PageControl1");
+            tabs->setCurrentIndex(2);
+            macrs->findChild<QRadioButton*>("rbDefaults")->click();
+            macrs->findChild<QRadioButton*>("rbLocal")->click();
+            struct Field {
+                QWidget* window;
+                const char* name;
+                int page;
+            } const fields[] = {{macrs, "pedDefaultBusinessUsePct", 2}, {macrs, "oedBusinessUse179", 1},
+                                {macrs, "oedBusinessUse", 0},           {sl, "oedBusinessUsePct", -1}};
+            for (const Field& f : fields) {
+                SCOPED_TRACE(f.name);
+                if (f.page >= 0)
+                    tabs->setCurrentIndex(f.page);
+                messages.clear();
+                typeKeys(f.window, f.name, keys);
+                QApplication::processEvents();
+                EXPECT_EQ(value(f.window, f.name), 65);
+                EXPECT_EQ(edit(f.window, f.name)->DisplayedText(), QStringLiteral("65%"));
+                EXPECT_EQ(messages, QStringList("Value is not within required range"));
+            }
+            messages.clear();
+            type(macrs, "oedBookValue", 100000);
+            type(macrs, "oedRecoveryPeriod", 3);
+            macrs->findChild<QDateEdit*>("oedPlacedIntoService")->setDate(QDate(2024, 3, 10));
+            macrs->findChild<QComboBox*>("cbxDepreciationMethod")->setCurrentIndex(1);
+            click(macrs, "btnCalc");
+            ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+            EXPECT_EQ(macrs->Buffer().Data().BusinessUse, 65);
+            ASSERT_GE(macrs->DisplayLabels().size(), 2u);
+            EXPECT_EQ(macrs->DisplayLabels()[0].value->text().trimmed(), p.first);
+            EXPECT_EQ(macrs->DisplayLabels()[1].value->text().trimmed(), p.second);
+            shot(macrs, (std::string("mac_business_use_") + p.locale + "_" + keys + ".png").c_str());
+            tabs->setCurrentIndex(1);
+            click(macrs, "btnCalc179");
+            EXPECT_EQ(macrs->Buffer().Data179().BusinessUse, 65);
+            deleteCalculatorWindows();
+        }
+    }
+}
+
 TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
 {
     RegisterCalculators();
