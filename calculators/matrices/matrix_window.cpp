@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "core/common_types.h"
+#include "core/common_win32.h"
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
 #include "platform/coded_exception.h"
@@ -66,16 +68,16 @@ constexpr int kGridRows = 31, kGridColumns = 7, kRowHeight = 22;
 
 }  // namespace
 
-// How the grid shows its cells: rate headings and terms centred, amounts right-aligned in the currency.
+// How the grid shows its cells: rate headings and terms centred, amounts right-aligned in the currency, with
+// the sign where the user's country puts it, as the page's own amount field shows it. A cell holds the figure as
+// the window wrote it, in the user's writing, and is read back by the one reader of that writing.
 class TMatrixWindow::GridLook : public platform::ui::GridHooks {
 public:
     QString shown(int r, int c, const QString& stored) override
     {
         if (r < 1 || c < 1 || stored.isEmpty()) return stored;
-        QString plain = stored;
-        plain.remove(NumEdThousandSeparator());
-        const long double x = plain.replace(NumEdDecimalSeparator(), QChar('.')).toDouble();
-        return NumEdCurrencySymbol() + q(platform::text::formatFloat("#,##0.00", x));
+        const std::optional<double> x = ReadDisplayedNumber(stored.toStdString(), platform::text::current());
+        return x ? q(platform::text::format("%.2m", {*x})) : stored;
     }
     Qt::Alignment align(int r, int c) override
     {

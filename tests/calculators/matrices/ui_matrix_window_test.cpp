@@ -22,6 +22,7 @@
 #include "platform/widgets/string_grid.h"
 #include "shell/document_commands.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/country_profile.h"
 #include "tests/support/pdf_text.h"
 
 namespace fs = std::filesystem;
@@ -130,6 +131,26 @@ TEST_F(MatrixWindowTest, CalcFillsThePageGridWithHeadingsAndCurrencyCells)
     EXPECT_TRUE(blank(grid(w, "sgMatrix")));
     EXPECT_EQ(tabs(w)->currentIndex(), 0);
     EXPECT_EQ(w->windowTitle(), "Loan Matrix Calculator 1");
+}
+
+// Under a decimal-comma country the cells read back as the window wrote them and show the currency sign where
+// the country puts it, as the page's amount field does: not 100 times the figure, not the sign in front.
+TEST_F(MatrixWindowTest, TheGridShowsItsFiguresInTheCountrysWritingBesideTheFields)
+{
+    CountryProfile country(kDecimalCommaLocale);
+    if (!country.available()) GTEST_SKIP() << "no decimal-comma locale on this machine";
+    auto* w = openWindow<TcalcLoanMatrix>(1, true);
+    loanPayments(w, 6.1f);
+    click(w, "btnCalc");
+    StringGrid* g = grid(w, "sgMatrix2");
+    EXPECT_EQ(shown(g, 1, 1), "861,12 €");  // PMT(6.1/1200, 12, -10000)
+    EXPECT_EQ(shown(g, 30, 6), "95,99 €");  // PMT(11.1/1200, 360, -10000)
+    tabs(w)->setCurrentIndex(1);
+    loanAmounts(w);
+    click(w, "btnCalc");
+    EXPECT_EQ(shown(grid(w, "sgMatrix"), 1, 1), "5.809,47 €");  // PV(0.5 %, 12, -500)
+    EXPECT_EQ(shown(grid(w, "sgMatrix"), 30, 1), "83.395,81 €");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 // Undo brings back the inputs of the last calculation, but not the table an input change emptied; the other
