@@ -75,7 +75,13 @@ QChar separatorOf(const std::string& separator, QChar fallback)
 
 QChar NumEdDecimalSeparator() { return separatorOf(platform::text::current().decimalSeparator, QChar('.')); }
 
-QChar NumEdThousandSeparator() { return separatorOf(platform::text::current().thousandSeparator, QChar(',')); }
+QChar NumEdThousandSeparator()
+{
+    // A country that groups no digits (its format names no separator) gets none, as the formatter writes its
+    // figures: a stand-in "," would read as the decimal comma of most such countries.
+    const std::string& separator = platform::text::current().thousandSeparator;
+    return separator.empty() ? QChar() : separatorOf(separator, QChar(','));
+}
 
 QString NumEdCurrencySymbol()
 {
@@ -308,7 +314,7 @@ QString TEzNumEd::format(const TEzEditFormat& fmt, long double value, bool group
     size_t dot = text.find('.');
     std::string integer = text.substr(0, dot);
     QString result;
-    if (grouping && fmt.UseThousandSeparator()) {
+    if (grouping && fmt.UseThousandSeparator() && !NumEdThousandSeparator().isNull()) {
         int count = 0;
         for (int i = static_cast<int>(integer.size()) - 1; i >= 0; --i) {
             if (count > 0 && count % 3 == 0)
@@ -341,7 +347,7 @@ QString TEzNumEd::GetFormattedText() const
         return unknown_;
     if (!figure_.isEmpty() && !hasFocus()) {
         const bool whole = std::all_of(figure_.begin(), figure_.end(), [](QChar c) { return c.isDigit(); });
-        if (!whole || !display_->UseThousandSeparator())
+        if (!whole || !display_->UseThousandSeparator() || NumEdThousandSeparator().isNull())
             return QString(figure_).replace('.', NumEdDecimalSeparator());
         QString grouped = figure_;
         for (qsizetype at = grouped.size() - 3; at > 0; at -= 3)

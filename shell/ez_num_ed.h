@@ -187,7 +187,8 @@ struct TNumberFormatRec;
 // of stay.
 void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& country);
 
-// The separators the control formats with (the user's; "," grouping where the locale has none).
+// The separators the control formats with, the user's; no thousands separator (a null QChar) where the user's
+// format groups no digits.
 QChar NumEdDecimalSeparator();
 QChar NumEdThousandSeparator();
 QString NumEdCurrencySymbol();

@@ -14,6 +14,7 @@
 #include "platform/widgets/error_guard.h"
 #include "shell/ez_num_ed.h"
 #include "tests/support/country_profile.h"
+#include "tests/support/format_settings.h"
 
 namespace {
 
@@ -81,6 +82,25 @@ TEST_F(NumEdTest, DisplayFormatShowsGroupingZeroTextAndParentheses)
 }
 
 // A negative amount of money reads as copies write it, in the format settings' negative currency form.
+// A country whose numbers group no digits (Portugal's numeric locale names no thousands separator) sees its
+// figures ungrouped, as the formatter writes them, never grouped with a stand-in "," beside its decimal comma.
+TEST_F(NumEdTest, ACountryThatGroupsNoDigitsSeesNoGrouping)
+{
+    platform::text::FormatSettings ungrouped = platform::text::decimalComma();
+    ungrouped.thousandSeparator.clear();
+    FormatSettingsGuard guard(ungrouped);
+    EXPECT_TRUE(NumEdThousandSeparator().isNull());
+    other->setFocus();
+    edit->SetNumericValue(1234567.891L);
+    EXPECT_EQ(edit->GetFormattedText(), "1234567,89");
+    focusEdit();
+    EXPECT_EQ(edit->DisplayedText(), "1234567,89");
+    type("2500,5");  // typing after focusing in replaces the figure
+    other->setFocus();
+    EXPECT_EQ(edit->NumericValue(), 2500.5L);
+    EXPECT_EQ(edit->GetFormattedText(), "2500,50");
+}
+
 TEST_F(NumEdTest, NegativeMoneyFollowsTheNegativeCurrencyForm)
 {
     const platform::text::FormatSettings saved = platform::text::current();
