@@ -68,14 +68,16 @@ bool isSaveTemporary(const std::string& name)
 // that save holds a lock on its temporary until it is renamed, which a killed save's lock does not outlive.
 const fs::file_time_type kProgramStart = fs::file_time_type::clock::now();
 
-bool saveRunsOn(const fs::path& temporary)
+// Removes a killed save's temporary, unless a save runs on it. The name goes while the sweep holds the lock,
+// so that a save which takes its lock after the sweep finds its temporary gone and makes another.
+void removeUnlessSaveRunsOn(const fs::path& temporary)
 {
     const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return false;
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(temporary.c_str());
     ::close(fd);
-    return busy;
 }
 
 // What a killed writer left, last written before `before`: files (or folders, with what they hold) whose
@@ -89,8 +91,12 @@ void removeStale(const fs::path& folder, bool folders, const std::function<bool(
         if (!ours(name) || (folders ? !it->is_directory(ec) : !it->is_regular_file(ec)) || it->is_symlink(ec))
             continue;
         const auto stamp = it->last_write_time(ec);
-        if (!ec && stamp < before && (folders || !saveRunsOn(it->path())))
-            fs::remove_all(it->path(), ec);
+        if (!ec && stamp < before) {
+            if (folders)
+                fs::remove_all(it->path(), ec);
+            else
+                removeUnlessSaveRunsOn(it->path());
+        }
         ec.clear();
     }
 }
@@ -195,12 +201,24 @@ void replaceFile(const fs::path& named, std::string_view bytes)
     const fs::path target = linkTarget(named);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     removeStaleSaveTemporaries(folder);
-    std::string temp = (folder / temporaryName(folder, target.filename().string())).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        failedWrite(named, errno);
-    // Held until the rename, so that another instance's sweep of the folder leaves this temporary alone.
-    (void)::flock(fd, LOCK_EX);
+    // The lock is held until the rename, so that another instance's sweep of the folder leaves this temporary
+    // alone. A sweep that came between the temporary's making and its lock (a file's time stamp may lag the
+    // clock by a tick, so a temporary made just now can look older than a newly started instance) has taken
+    // its name away: the save then makes another.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = (folder / temporaryName(folder, target.filename().string())).string();
+        fd = ::mkstemp(temp.data());
+        if (fd < 0)
+            failedWrite(named, errno);
+        (void)::flock(fd, LOCK_EX);
+        struct stat made {};
+        if (attempt < 3 && ::fstat(fd, &made) == 0 && made.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0)
